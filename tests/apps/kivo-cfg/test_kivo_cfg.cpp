@@ -1,3 +1,4 @@
+#include "PgTestStore.h"
 #include "platform/config/ConfigDatabase.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,37 @@ TEST_F(KivoCfg, ExportImportRoundTripAndBrokenFilesChangeNothing)
         EXPECT_TRUE(result.err.contains(file)) << result.err.toStdString();
     }
     EXPECT_EQ(run({"export", tables}).out, before);
+}
+
+// Guards against a copy between backends that loses keys, values, types or
+// order, or commits half, and against a URI's password in kivo-cfg's output
+// or errors: SQLite -> PostgreSQL -> SQLite exports the same tree.
+TEST_F(KivoCfg, CopyRoundTripsThroughPostgresWithoutShowingThePassword)
+{
+    KIVO_REQUIRE_PG_SERVER();
+    const QString site =
+        TempPgStore().uri.replace("postgresql://", "postgresql://postgres:s3cret@");
+    ASSERT_EQ(run({"init"}).exitCode, 0);
+    ASSERT_EQ(run({"set", "--int", "Corvalis\\number", "-5"}).exitCode, 0);
+    ASSERT_EQ(run({"set", "Corvalis\\text", "-5"}).exitCode, 0);
+    const QString before = run({"export", ""}).out;
+    ASSERT_TRUE(before.contains("-5"));
+
+    const Result there = run({"copy", "--from", store(), "--to", site});
+    ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
+    const Result summary = run({"summary", "--store", site});
+    EXPECT_TRUE(summary.out.contains("(PostgreSQL)")) << summary.out.toStdString();
+    const Result unreachable = run({"get", "--store", "postgresql://u:s3cret@127.0.0.1:1/k", "a"});
+    EXPECT_EQ(unreachable.exitCode, 1);
+    for (const QString &text : {there.out, summary.out, unreachable.err}) {
+        EXPECT_FALSE(text.contains("s3cret")) << text.toStdString();
+        EXPECT_TRUE(text.contains(":***@")) << text.toStdString();
+    }
+
+    const QString back = m_dir.filePath("back.db");
+    ASSERT_EQ(run({"copy", "--from", site, "--to", back}).exitCode, 0);
+    EXPECT_EQ(run({"export", "--store", back, ""}).out, before);
+    EXPECT_EQ(run({"copy", "--from", store()}).exitCode, 2);
 }
 
 int main(int argc, char **argv)

@@ -7,11 +7,13 @@
 #include "platform/config/ConfigJson.h"
 #include "platform/config/ConfigNode.h"
 #include "platform/config/FreeConfigTree.h"
+#include "platform/config/StoreUri.h"
 
 #include <kivo/runtime.h>
 #include <support/ChildProcess.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -88,12 +90,30 @@ class ConfigDatabaseTest : public ::testing::Test, protected TempStoreFile
 {
 };
 
+enum class Backend { Sqlite, Postgres };
+
+// The tests of what every persistent store does, whatever its backend:
+// store names a SQLite file or a schema of its own on the test server.
+class StoreTest : public ::testing::TestWithParam<Backend>, protected TempStoreFile
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres) {
+            KIVO_REQUIRE_PG_SERVER();
+            store = TempPgStore().uri;
+        }
+    }
+
+    QString store = file;
+};
+
 } // namespace
 
 // A tree reads back as written whatever order its paths sort in (around the
 // separator, upper case, beyond ASCII, a level wide enough to be indexed), as
 // a snapshot named as the key is written, without a same-prefixed sibling.
-TEST_F(ConfigDatabaseTest, LoadTreeRebuildsEveryLevel)
+TEST_P(StoreTest, LoadTreeRebuildsEveryLevel)
 {
     FreeConfigTree tree;
     tree.RenameRoot(QString(), QStringLiteral("Root"));
@@ -103,7 +123,7 @@ TEST_F(ConfigDatabaseTest, LoadTreeRebuildsEveryLevel)
         tree.WriteString(QString::fromUtf8(path), QString::fromUtf8(path));
     for (int i = 40; i > 0; --i)
         tree.WriteLong(QStringLiteral("wide\\Item%1\\v").arg(i), i);
-    ConfigDatabase db(file);
+    ConfigDatabase db(store);
     db.AttachTree(QStringLiteral("store\\trees"), tree);
     db.WriteString(QStringLiteral("store\\trees-other\\Root\\z\\v"), QStringLiteral("not ours"));
 
@@ -124,9 +144,9 @@ TEST_F(ConfigDatabaseTest, LoadTreeRebuildsEveryLevel)
 
 // A save replaces the stored layout in its place in one step; a tree the
 // store refuses part-way leaves the old layout whole.
-TEST_F(ConfigDatabaseTest, SwapTreeReplacesTheOldSubtreeInPlace)
+TEST_P(StoreTest, SwapTreeReplacesTheOldSubtreeInPlace)
 {
-    ConfigDatabase db(file);
+    ConfigDatabase db(store);
     const QString parent = QStringLiteral("app\\appearance");
     db.WriteLong(parent + QStringLiteral("\\first"), 1);
     db.AttachTree(parent, namedTree(QStringLiteral("default_layout"), QStringLiteral("old"), 3));
@@ -154,9 +174,9 @@ TEST_F(ConfigDatabaseTest, SwapTreeReplacesTheOldSubtreeInPlace)
 
 // A caller's transaction makes several writes one change; an inner scope
 // that is not committed undoes only its own writes.
-TEST_F(ConfigDatabaseTest, TransactionsCommitRollBackAndNest)
+TEST_P(StoreTest, TransactionsCommitRollBackAndNest)
 {
-    ConfigDatabase db(file);
+    ConfigDatabase db(store);
     {
         ConfigTransaction outer = db.transaction();
         db.WriteLong(QStringLiteral("a"), 1);
@@ -402,15 +422,15 @@ TEST_F(ConfigDatabaseTest, KilledUpgradeLeavesTheOldFileUsable)
 // Guards against a swap cut short by a killed writer leaving a mix of the old
 // tree and the new one, and against a completed swap being lost: the child
 // swaps generation after generation and is killed after the first completes.
-TEST_F(ConfigDatabaseTest, KilledWriterLeavesOldOrNewNeverAMix)
+TEST_P(StoreTest, KilledWriterLeavesOldOrNewNeverAMix)
 {
-    ConfigDatabase(file).AttachTree(QString(),
-                                    namedTree(QStringLiteral("layout"), QStringLiteral("0"), 2000));
+    ConfigDatabase(store).AttachTree(
+        QString(), namedTree(QStringLiteral("layout"), QStringLiteral("0"), 2000));
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t pid = spawn([&] {
         close(pipeFds[0]);
-        ConfigDatabase child(file);
+        ConfigDatabase child(store);
         for (int generation = 1;; ++generation) {
             child.SwapTree(namedTree(QStringLiteral("layout"), QString::number(generation), 2000),
                            *child.OpenSubTree(QStringLiteral("layout")), QString());
@@ -426,7 +446,7 @@ TEST_F(ConfigDatabaseTest, KilledWriterLeavesOldOrNewNeverAMix)
     close(pipeFds[1]);
 
     std::shared_ptr<FreeConfigTree> layout =
-        ConfigDatabase(file).LoadTree(QStringLiteral("layout"));
+        ConfigDatabase(store).LoadTree(QStringLiteral("layout"));
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->ChildCount(QString()), 2000);
     const QString value = layout->ReadString(QStringLiteral("k0\\v"));
@@ -435,16 +455,16 @@ TEST_F(ConfigDatabaseTest, KilledWriterLeavesOldOrNewNeverAMix)
         ASSERT_EQ(layout->ReadString(QStringLiteral("k%1\\v").arg(i)), value) << i;
 }
 
-// Two processes writing one file at once both succeed: the one that finds
-// the file busy waits instead of failing.
-TEST_F(ConfigDatabaseTest, TwoProcessesWriteSideBySide)
+// Two processes writing one store at once both succeed: the one that finds
+// the store busy waits instead of failing.
+TEST_P(StoreTest, TwoProcessesWriteSideBySide)
 {
-    ConfigDatabase(file).WriteLong(QStringLiteral("start"), 1);
+    ConfigDatabase(store).WriteLong(QStringLiteral("start"), 1);
     constexpr int Writes = 150;
     std::vector<pid_t> children;
     for (int process = 0; process < 2; ++process)
         children.push_back(spawn([&, process] {
-            ConfigDatabase child(file);
+            ConfigDatabase child(store);
             for (int i = 0; i < Writes; ++i) {
                 child.WriteLong(QStringLiteral("p%1\\k%2").arg(process).arg(i), i);
                 ConfigTransaction pair = child.transaction();
@@ -457,12 +477,176 @@ TEST_F(ConfigDatabaseTest, TwoProcessesWriteSideBySide)
         }));
     for (pid_t pid : children)
         EXPECT_EQ(exitCode(pid), 0);
-    ConfigDatabase db(file);
+    ConfigDatabase db(store);
     EXPECT_EQ(db.ChildCount(QStringLiteral("p0")), Writes);
     EXPECT_EQ(db.ChildCount(QStringLiteral("p1")), Writes);
     // Read-modify-write inside a write transaction loses no increment.
     EXPECT_EQ(db.ReadLong(QStringLiteral("both\\count")), 2 * Writes);
 }
+
+class PgStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { KIVO_REQUIRE_PG_SERVER(); }
+
+    // Whether the test database has a schema of that name.
+    static bool hasSchema(const QString &schema)
+    {
+        // Divides by zero, failing the statement, when there is none.
+        return pgServer().runSql(
+            QStringLiteral("SELECT 1 / count(*) FROM pg_namespace WHERE nspname = '%1'")
+                .arg(schema),
+            QStringLiteral("kivo"));
+    }
+};
+
+// Guards against a read creating the store's schema, a database of another
+// application being taken (and written) as a store, and a store of another
+// format version being read as this one.
+TEST_F(PgStoreTest, CreatesItsSchemaOnWriteAndRefusesOthers)
+{
+    const TempPgStore site;
+    {
+        ConfigDatabase db(site.uri);
+        EXPECT_EQ(db.ReadString(QStringLiteral("a")), QString());
+        EXPECT_EQ(db.LoadTree(QStringLiteral("a")), nullptr);
+        EXPECT_FALSE(db.hasStore());
+        EXPECT_FALSE(hasSchema(site.schema));
+        db.WriteLong(QStringLiteral("a"), 1);
+        EXPECT_TRUE(db.hasStore());
+        EXPECT_TRUE(hasSchema(site.schema));
+    }
+    ASSERT_TRUE(pgServer().runSql(
+        QStringLiteral("UPDATE %1.store_identity SET version = 3").arg(site.schema),
+        QStringLiteral("kivo")));
+    EXPECT_EQ(errorNumber([&] { ConfigDatabase{site.uri}; }), Err::NotAStore);
+
+    const TempPgStore foreign;
+    ASSERT_TRUE(pgServer().runSql(
+        QStringLiteral("CREATE SCHEMA %1; CREATE TABLE %1.t (x integer)").arg(foreign.schema),
+        QStringLiteral("kivo")));
+    EXPECT_EQ(errorNumber([&] { ConfigDatabase(foreign.uri).WriteLong(QStringLiteral("a"), 1); }),
+              Err::NotAStore);
+    EXPECT_FALSE(pgServer().runSql(QStringLiteral("SELECT * FROM %1.keys").arg(foreign.schema),
+                                   QStringLiteral("kivo")));
+}
+
+// Guards against a workstation whose role may only read failing to read, and
+// a write by it that changes anything or fails without saying why.
+TEST_F(PgStoreTest, AReadOnlyRoleReadsAndIsRefusedWrites)
+{
+    const TempPgStore site;
+    ConfigDatabase(site.uri).WriteLong(QStringLiteral("a\\b"), 1);
+    const QString role = QStringLiteral("reader_") + site.schema;
+    ASSERT_TRUE(
+        pgServer().runSql(QStringLiteral("CREATE ROLE %1 LOGIN; GRANT USAGE ON SCHEMA %2 TO "
+                                         "%1; GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1")
+                              .arg(role, site.schema),
+                          QStringLiteral("kivo")));
+    ConfigDatabase reader(
+        QString(site.uri).replace(QStringLiteral("user=postgres"), QStringLiteral("user=") + role));
+    EXPECT_EQ(reader.ReadLong(QStringLiteral("a\\b")), 1);
+    EXPECT_EQ(reader.LoadTree(QStringLiteral("a"))->ReadLong(QStringLiteral("b")), 1);
+    try {
+        reader.WriteLong(QStringLiteral("a\\b"), 2);
+        ADD_FAILURE() << "a reader wrote";
+    } catch (const Err &e) {
+        EXPECT_EQ(e.number(), Err::StoreReadOnly);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("may only be read")))
+            << qPrintable(e.description());
+    }
+    EXPECT_EQ(errorNumber([&] { reader.WriteLong(QStringLiteral("c\\d"), 1); }),
+              Err::StoreReadOnly);
+    EXPECT_EQ(errorNumber([&] { reader.DeleteKey(QStringLiteral("a")); }), Err::StoreReadOnly);
+    EXPECT_EQ(ConfigDatabase(site.uri).ReadLong(QStringLiteral("a\\b")), 1);
+    EXPECT_EQ(reader.ChildCount(QString()), 1);
+}
+
+// Guards against a commit reported as done when the server had already rolled
+// the transaction back: a statement in it failed and the caller went on.
+TEST_F(PgStoreTest, ACommitAfterAFailedStatementFails)
+{
+    const TempPgStore site;
+    ConfigDatabase db(site.uri);
+    db.WriteString(QStringLiteral("a"), QStringLiteral("old"));
+    ASSERT_TRUE(pgServer().runSql(
+        QStringLiteral("ALTER TABLE %1.keys ADD CHECK (text_value <> 'refused')").arg(site.schema),
+        QStringLiteral("kivo")));
+    {
+        ConfigTransaction transaction = db.transaction();
+        db.WriteLong(QStringLiteral("b"), 2);
+        EXPECT_EQ(
+            errorNumber([&] { db.WriteString(QStringLiteral("a"), QStringLiteral("refused")); }),
+            Err::StoreFailure);
+        EXPECT_EQ(errorNumber([&] { transaction.commit(); }), Err::StoreFailure);
+    }
+    EXPECT_FALSE(db.KeyExists(QStringLiteral("b")));
+    db.WriteLong(QStringLiteral("c"), 3);
+    EXPECT_EQ(db.ReadLong(QStringLiteral("c")), 3);
+}
+
+// Guards against a store that stays broken after its server restarts, and
+// against a call during the outage that reports success: it fails with
+// StoreFailure, a transaction cut by the restart commits nothing, and the
+// next call after the restart works on a new session.
+TEST_F(PgStoreTest, ReconnectsAfterTheServerRestarts)
+{
+    ConfigDatabase db(TempPgStore().uri);
+    db.WriteLong(QStringLiteral("a"), 1);
+    pgServer().stop();
+    EXPECT_EQ(errorNumber([&] { db.ReadLong(QStringLiteral("a")); }), Err::StoreFailure);
+    EXPECT_EQ(errorNumber([&] { db.WriteLong(QStringLiteral("b"), 2); }), Err::StoreFailure);
+    ASSERT_TRUE(pgServer().start()) << qPrintable(pgServer().error());
+    EXPECT_EQ(db.ReadLong(QStringLiteral("a")), 1);
+
+    {
+        ConfigTransaction cut = db.transaction();
+        db.WriteLong(QStringLiteral("c"), 3);
+        pgServer().stop();
+        ASSERT_TRUE(pgServer().start()) << qPrintable(pgServer().error());
+        EXPECT_EQ(errorNumber([&] { cut.commit(); }), Err::StoreFailure);
+    }
+    EXPECT_FALSE(db.KeyExists(QStringLiteral("c")));
+    db.WriteLong(QStringLiteral("b"), 2);
+    EXPECT_EQ(db.ReadLong(QStringLiteral("b")), 2);
+}
+
+// Guards against a store name of another scheme taken as a path (a SQLite
+// file made in a folder "mysql:") and a password in a URI reaching an error.
+TEST(StoreNameTest, ChoosesTheBackendByTheNameAndMasksPasswords)
+{
+    QTemporaryDir cwd;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    for (const QString &name :
+         {QStringLiteral("mysql://site:s3cret@db/kivo"), QStringLiteral("file:///tmp/kivo.db"),
+          QStringLiteral("postgresql://site:s3cret@127.0.0.1:1/kivo")}) {
+        try {
+            ConfigDatabase db(name);
+            ADD_FAILURE() << "opened " << qPrintable(name);
+        } catch (const Err &e) {
+            EXPECT_EQ(e.number(), Err::StoreOpen) << qPrintable(e.description());
+            EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret")))
+                << qPrintable(e.description());
+        }
+    }
+    EXPECT_TRUE(QDir(cwd.path()).isEmpty());
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(
+        StoreUri::masked(
+            QStringLiteral("Cannot open postgresql://site:p@ss@db.site:5432/kivo?sslmode=require")),
+        QStringLiteral("Cannot open postgresql://site:***@db.site:5432/kivo?sslmode=require"));
+    EXPECT_EQ(StoreUri::masked(QStringLiteral("postgres:///kivo?host=/run&password=x&user=u")),
+              QStringLiteral("postgres:///kivo?host=/run&password=***&user=u"));
+    const QString plain = QStringLiteral("postgresql://site@db.site:5432/kivo C:/x.db");
+    EXPECT_EQ(StoreUri::masked(plain), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &info) {
+                             return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 // Guards against a colour read where no palette installed its defaults (a
 // QtCore-only process) failing instead of reading as no colour; a stored
